@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app_fixture.h"
 
 #include <QHeaderView>
